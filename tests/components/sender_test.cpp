@@ -1,0 +1,213 @@
+#include "components/tbSender/tbSender.h"
+
+#include <gmock/gmock.h>
+
+#include "components/tbSender/ServerList.h"
+#include "fakes/FakeFiles.h"
+#include "fakes/FakeHttp.h"
+
+namespace tb {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+struct FakeRandom : Random {
+    double Next() override { return Value; }
+    double Value = 0;
+};
+
+struct ServerSpec {
+    const char* Address;
+    const char* Weight = "10";
+    const char* Active = "Y";
+};
+
+ElementPtr Service(std::initializer_list<ServerSpec> servers) {
+    auto service = std::make_shared<Element>("ELEMENT");
+    for (const ServerSpec& spec : servers) {
+        auto server = std::make_shared<Element>("Server", spec.Address);
+        server->SetAttributeValue("WEIGHT", spec.Weight);
+        server->SetAttributeValue("ACTIVE", spec.Active);
+        service->AddElement(server);
+    }
+    return service;
+}
+
+class SenderTest : public testing::Test {
+protected:
+    SenderTest() { m_Files.Folders = {"/data"}; }
+
+    Text Order(const ElementPtr& service, double chance) {
+        m_Random.Value = chance;
+        return Join(ServersByChance(service, m_Random), " ");
+    }
+    Text Post(const ElementPtr& service, const Text& body = "a=b") {
+        return m_Sender->PostRequest(service, "page", body, m_Reply, "");
+    }
+    Text Download() { return m_Sender->DownloadFile(m_Two, "file", "", "/data/file"); }
+
+    FakeHttp m_Http;
+    FakeRandom m_Random;
+    FakeFiles m_Files;
+    bool m_Cancelled = false;
+    tbSender::Clock::time_point m_Now;
+    std::unique_ptr<tbSender> m_Sender = std::make_unique<tbSender>(
+        tbSender::Parts{m_Http, m_Random, m_Files, [this] { return m_Cancelled; }, [this] { return m_Now; }});
+    const ElementPtr m_Two = Service({{"http://one"}, {"http://two"}});
+    Text m_Reply;
+    std::map<Text, FakeHttp::Answer>& m_Answers = m_Http.Answers;
+};
+
+TEST_F(SenderTest, DrawsByWeight) {
+    const ElementPtr weighted = Service({{"http://a", "50"}, {"http://b", "33.3"}, {"http://c", "16.7"}});
+    EXPECT_EQ(Order(weighted, 0), "http://a http://b http://c");
+    EXPECT_EQ(Order(weighted, 0.49), "http://a http://b http://c");
+    EXPECT_EQ(Order(weighted, 0.51), "http://b http://a http://c") << "of a and c, a has three quarters";
+    EXPECT_EQ(Order(weighted, 0.9), "http://c http://b http://a");
+    const ElementPtr spares = Service({{"http://a", "0"}, {"http://b", "-5"}, {"http://c", "1"}, {"http://d", "x"}});
+    EXPECT_EQ(Order(spares, 0), "http://c http://a http://b http://d");
+    EXPECT_EQ(Order(spares, 0.999), "http://c http://d http://b http://a");
+    EXPECT_EQ(Order(Service({{"http://a", "1e308"}, {"http://b", "1e308"}, {"http://c", "1e999"}}), 0.6),
+              "http://b http://a http://c");
+}
+
+TEST_F(SenderTest, CountsOnlyUsableServers) {
+    EXPECT_EQ(Order(nullptr, 0), "");
+    EXPECT_EQ(Order(Service({{"http://a", "1", "y"}, {"http://b", "1", ""}, {"http://c", "1", " Y"}}), 0), "");
+    for (const char* address :
+         {"", "a.example", "ftp://a.example", "file:///etc", "http://", "http:///page", "http://user:word@a.example",
+          "http://a.example/\r\nHost: b", "http://a.example/a b", "http://a.example?x=", "http://a.example/#x",
+          "http://a\xe9.example", "http://a.example\x01", "http://a%0d%0a.example", "https:/a.example"}) {
+        EXPECT_EQ(Order(Service({{address}}), 0), "") << Quoted(address);
+    }
+    EXPECT_EQ(Order(Service({{"\r\n HTTPS://[::1]:8765/Reference// "}}), 0), "HTTPS://[::1]:8765/Reference");
+    EXPECT_EQ(Post(Service({})), "no usable server");
+    EXPECT_TRUE(m_Http.Requests.empty());
+}
+
+TEST_F(SenderTest, JoinsWithOneSlash) {
+    EXPECT_EQ(JoinAddress("http://a/Reference", "page.aspx?x=%41&y"), "http://a/Reference/page.aspx?x=%41&y");
+    EXPECT_EQ(JoinAddress("http://a", "//Versions/1.0/x"), "http://a/Versions/1.0/x");
+    EXPECT_EQ(JoinAddress("http://a", ""), "http://a/");
+    EXPECT_EQ(JoinAddress("http://a", Text("a b\r\nHost: c#\xe9\0", 15)), "http://a/a%20b%0D%0AHost:%20c%23%E9%00");
+}
+
+TEST_F(SenderTest, SendsWhatWasSet) {
+    m_Answers["POST http://one/page"] = {200, "the reply"};
+    m_Sender->Key("A-1%\r\nX: \xe9");
+    m_Sender->Timeout(1234);
+    m_Sender->ReplyLimit(99);
+    EXPECT_EQ(Post(m_Two), "");
+    EXPECT_EQ(m_Reply, "the reply");
+    ASSERT_EQ(m_Http.Requests.size(), 1U);
+    const HttpRequest sent = m_Http.Requests[0];
+    EXPECT_THAT(sent.Headers, ElementsAre(Pair("X-Client-Key", "A-1%25%0D%0AX:%20%E9"),
+                                          Pair("Content-Type", "application/x-www-form-urlencoded")));
+    EXPECT_EQ(sent.Body, "a=b");
+    EXPECT_EQ(sent.WaitMilliseconds, 1234);
+    EXPECT_EQ(sent.WholeMilliseconds, 600000);
+    EXPECT_EQ(sent.BodyLimit, 99U);
+    m_Sender->Key("");
+    m_Sender->Timeout(-1);
+    EXPECT_EQ(Post(m_Two, ""), "");
+    EXPECT_TRUE(m_Http.Requests[1].Headers.empty());
+    EXPECT_EQ(m_Http.Requests[1].WaitMilliseconds, Sender::DefaultTimeout);
+}
+
+TEST_F(SenderTest, GoesOnToTheNextServer) {
+    const ElementPtr four = Service({{"http://one"}, {"http://two:81"}, {"https://three/x"}, {"http://four"}});
+    m_Answers["POST http://one/page"] = {500, "sorry"};
+    m_Answers["POST http://two:81/page"] = {200, "half a re", "", "broke off"};
+    m_Answers["POST https://three/x/page"] = {204, ""};
+    EXPECT_EQ(Post(four), "");
+    EXPECT_EQ(m_Reply, "") << "nothing of the failed ones";
+    EXPECT_THAT(m_Http.Take(),
+                ElementsAre("POST http://one/page", "POST http://two:81/page", "POST https://three/x/page"));
+    m_Answers["POST https://three/x/page"] = {302, ""};
+    EXPECT_EQ(Post(four), "one: status 500; two:81: broke off; three: status 302; four: refused");
+    EXPECT_EQ(m_Reply, "");
+    EXPECT_EQ(m_Http.Take().size(), 4U) << "each once";
+    m_Sender->ReplyLimit(8);
+    m_Answers["POST http://one/page"] = {200, "nine char"};
+    m_Answers["POST http://two:81/page"] = {200, "8 chars."};
+    EXPECT_EQ(Post(four), "");
+    EXPECT_EQ(m_Reply, "8 chars.") << "the first was too long";
+}
+
+TEST_F(SenderTest, AsksByGetWhereAnEmptyPostIsNotAllowed) {
+    for (const std::int32_t status : {405, 501}) {
+        m_Answers["POST http://one/page"] = {status, "", "", "too long"};
+        m_Answers["GET http://one/page"] = {200, "file"};
+        EXPECT_EQ(Post(m_Two, ""), "");
+        EXPECT_EQ(m_Reply, "file");
+        EXPECT_THAT(m_Http.Take(), ElementsAre("POST http://one/page", "GET http://one/page"));
+    }
+    m_Answers["GET http://one/page"] = {404, ""};
+    EXPECT_EQ(Post(m_Two, ""), "one: status 404; two: refused") << "a refusal after a 501 is no 501";
+    EXPECT_EQ(m_Http.Take().size(), 3U);
+    EXPECT_EQ(Post(m_Two), "one: status 501; two: refused") << "a body cannot go by GET";
+}
+
+TEST_F(SenderTest, FetchesHeads) {
+    ResponseHead head{"old"};
+    m_Answers["HEAD http://one/page"] = {404, "", "HTTP/1.1 404 Not Found\r\n"};
+    m_Sender->GetHead(m_Two, "page", "", head);
+    EXPECT_EQ(head.Text, "");
+    m_Answers["HEAD http://two/page"] = {200, "", "HTTP/1.1 200 OK\r\nLast-Modified: x\r\n"};
+    m_Sender->GetHead(m_Two, "page", "", head);
+    EXPECT_EQ(head.Text, "HTTP/1.1 200 OK\r\nLast-Modified: x\r\n");
+}
+
+TEST_F(SenderTest, StoresTheOldOrTheNewFile) {
+    m_Files.Contents["/data/file"] = "old";
+    const auto held = [&] { return m_Files.Contents; };
+    const std::map<std::filesystem::path, Text> old = held();
+    m_Answers["GET http://one/file"] = {404, "a page about it"};
+    m_Answers["GET http://two/file"] = {200, "half of it", "", "broke off"};
+    EXPECT_EQ(Download(), "one: status 404; two: broke off");
+    EXPECT_EQ(held(), old);
+    m_Answers["GET http://one/file"] = {200, "the new content"};
+    m_Http.Take();
+    for (int call = 1; call <= 6; ++call) {
+        m_Files.FailAt(call);
+        EXPECT_EQ(Download(), "61 Disk full") << call;
+        m_Files.FailNoMore();
+        EXPECT_EQ(m_Files.Contents["/data/file"], "old") << call;
+    }
+    for (const Text& request : m_Http.Take()) EXPECT_EQ(request, "GET http://one/file") << "the disk is full for all";
+    EXPECT_EQ(Download(), "");
+    EXPECT_EQ(held(), (std::map<std::filesystem::path, Text>{{"/data/file", "the new content"}}));
+}
+
+TEST_F(SenderTest, EndsWithTheExitAndWithTheTime) {
+    m_Http.Meanwhile = [&] { m_Cancelled = true; };
+    m_Answers["POST http://two/page"] = {200, "reply"};
+    EXPECT_EQ(Post(m_Two), "one: refused");
+    EXPECT_EQ(m_Http.Take().size(), 1U);
+    EXPECT_EQ(Post(m_Two), "cancelled");
+    EXPECT_TRUE(m_Http.Take().empty());
+    m_Cancelled = false;
+    m_Http.Meanwhile = [&] { m_Now += std::chrono::minutes(4); };
+    EXPECT_EQ(Post(Service({{"http://a"}, {"http://b"}, {"http://c"}, {"http://d"}})),
+              "a: refused; b: refused; c: refused");
+    EXPECT_EQ(m_Http.Requests.at(2).WholeMilliseconds, 120000) << "what the first two have left";
+}
+
+TEST_F(SenderTest, IsUsedAndDestroyedWithinItsOwnWait) {
+    m_Answers["POST http://one/page"] = {200, "outer"};
+    m_Answers["HEAD http://one/inner"] = {200, "", "inner"};
+    ResponseHead inner;
+    m_Http.Meanwhile = [&] {
+        m_Http.Meanwhile = nullptr;
+        m_Sender->Key("another");
+        m_Sender->GetHead(m_Two, "inner", "", inner);
+        m_Sender.reset();
+    };
+    EXPECT_EQ(Post(m_Two), "");
+    EXPECT_EQ(inner.Text, "inner");
+    EXPECT_EQ(m_Reply, "outer");
+}
+
+}  // namespace
+}  // namespace tb
