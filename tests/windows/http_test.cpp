@@ -96,7 +96,7 @@ TEST_F(HttpTest, CarriesRequestsAndAnswersAndFollowsNothing) {
     LoopbackServer server(
         Saying("HTTP/1.1 302 Found\r\nLocation: /other\r\nSet-Cookie: a=b\r\nContent-Length: 5\r\n\r\nhello"));
     for (const char* method : {"GET", "HEAD", "POST"}) {
-        HttpRequest request = Request(server.Url("/a%20b/?c=%41"), method);
+        HttpRequest request = Request(server.Url("/a%20b/{?c=%41"), method);
         request.Headers = {{"X-Client-Key", "A%25"}};
         EXPECT_EQ(Exchange(request), "");
         EXPECT_EQ(m_Response.Status, 302);
@@ -104,7 +104,7 @@ TEST_F(HttpTest, CarriesRequestsAndAnswersAndFollowsNothing) {
                   "HTTP/1.1 302 Found\r\nLocation: /other\r\nSet-Cookie: a=b\r\nContent-Length: 5\r\n");
         EXPECT_EQ(m_Body, request.Method == "HEAD" ? "" : "hello");
         const Text sent = server.Requests().back();
-        EXPECT_THAT(sent, StartsWith(request.Method + " /a%20b/?c=%41 HTTP/1.1\r\n"));
+        EXPECT_THAT(sent, StartsWith(request.Method + " /a%20b/{?c=%41 HTTP/1.1\r\n"));
         EXPECT_THAT(sent, HasSubstr("\r\nX-Client-Key: A%25\r\n"));
         EXPECT_THAT(sent, Not(HasSubstr("ookie")));
     }
@@ -173,7 +173,7 @@ TEST_F(HttpTest, TellsWhatCannotBeReached) {
     HttpRequest request = Request(url);
     request.Headers = {{"X-Client-Key", "a\r\nX: b"}};
     EXPECT_EQ(Exchange(request), "a header with control characters");
-    for (const Text& bad : {server->Url("/", "ftp"), server->Url("/\r\nX: b"), server->Url("/ b"), Text(),
+    for (const Text& bad : {server->Url("/", "ftp"), server->Url("/\r\nX:b"), server->Url("/ b"), Text(),
                             Text("http://user:word@127.0.0.1:1/")}) {
         EXPECT_THAT(Exchange(Request(bad)), StartsWith("no http or https address")) << bad;
     }
